@@ -9,6 +9,7 @@
 #include "atomic_file.h"
 #include "imaging/jpeg_writer.h"
 #include "model/picture_adding.h"
+#include "model/project_file.h"
 #include "model/style_list.h"
 #include "pipeline/build_all.h"
 #include "pipeline/build_lock.h"
@@ -163,6 +164,13 @@ TEST_F(BuildAllTest, OutputNamesThatLeaveTheGalleryAreRefusedBeforeAnythingIsWri
               "The setting ThumbPrefix must be part of a plain file name, not ../../escaped_.");
     EXPECT_EQ(refusal("ThumbSuffix", "/../../x"),
               "The setting ThumbSuffix must be part of a plain file name, not /../../x.");
+    // Names that are no UTF-8 text: a Latin-1 letter, a lone byte, an overlong "/".
+    EXPECT_EQ(refusal("IdxFileName", "caf\xE9.htm"),
+              "The setting IdxFileName must be UTF-8 text, not caf\\xE9.htm.");
+    EXPECT_EQ(refusal("ThumbPrefix", "tn_\xFF"),
+              "The setting ThumbPrefix must be UTF-8 text, not tn_\\xFF.");
+    EXPECT_EQ(refusal("ThumbSuffix", "\xC0\xAF"),
+              "The setting ThumbSuffix must be UTF-8 text, not \\xC0\\xAF.");
     // Not even a missing destination is created.
     project.settings().DestFolder = destination + "/new";
     EXPECT_FALSE(refusal("IdxFileName", "a/b.htm").empty());
@@ -312,6 +320,79 @@ TEST_F(BuildAllTest, KeepingGoingPutsPlaceholdersForUnreadablePicturesAndNamesTh
     EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
     ASSERT_EQ(frontend.notices.size(), 1u);
     EXPECT_THAT(frontend.notices[0], ::testing::HasSubstr(second));
+}
+
+// A shared or downloaded project file may name any file of the computer as a button or a
+// background: the build refuses it before it writes anything, so nothing private is
+// published, and names the file.
+TEST_F(BuildAllTest, AProjectFileCannotPublishPrivateFiles) {
+    addPictures(2);
+    fs::create_directories(destination());
+    project.settings().DestFolder = destination();
+    project.settings().Overwrite = OverwriteMode::Overwrite;
+    const std::string key = scratch.folder() + "home/.ssh/id_ed25519";
+    const std::string notes = scratch.folder() + "home/notes.jpg";
+    for (const std::string& file : {key, notes}) {
+        testing::writeFile(file, "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk=\n");
+    }
+    const std::string shared = projectText(project.pictures(), project.settings(), "shared.vlm");
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"IdxNavFirstFile", key}, {"PageNavIndexFile", key}, {"IdxPageBGPic", notes},
+        {"ThumbTableBGPic", key}, {"PageBGPic", notes},
+    };
+    for (const auto& [setting, file] : hostile) {
+        SCOPED_TRACE(setting);
+        std::string text = shared;
+        const std::size_t line = text.find("\n" + setting + "=") + 1;
+        text.replace(line, text.find('\r', line) - line, setting + "=" + file);
+        const std::string path = scratch.folder() + "shared.vlm";
+        testing::writeFile(path, text);
+        ASSERT_TRUE(project.open(path, listStyles(kProgramFolder), frontend, pictureFormats()));
+        frontend.notices.clear();
+
+        EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+        const std::string use =
+            setting.ends_with("File") ? " as a button image" : " as a background picture";
+        EXPECT_EQ(frontend.notices,
+                  std::vector<std::string>{"Cannot use " + file + use + ": it is not a picture"});
+        EXPECT_TRUE(fs::is_empty(destination()));
+    }
+}
+
+// libjpeg writes at most 65,500 pixels on a side: a wider picture can make a thumbnail and a
+// resized large picture, but not a large picture of its own size.
+TEST_F(BuildAllTest, APictureWiderThanAJpegSideMakesNoOwnSizeLargePictureAndIsNamed) {
+    addPictures(1);
+    const std::string wide = scratch.folder() + "photos/panorama.pgm";
+    testing::writeFile(wide, "P5\n65520 2\n255\n" + std::string(65520 * 2, '\x80'));
+    ASSERT_TRUE(AddPic(project.pictures(), wide, frontend, pictureFormats()));
+    project.settings().DestFolder = destination();
+    project.settings().Overwrite = OverwriteMode::Overwrite;
+    fs::create_directories(destination());
+    const std::string refusal = "Cannot make the large picture of " + wide +
+                                ": the picture is 65520 x 2 pixels, but a JPEG side holds at "
+                                "most 65500 pixels. Resize the large pictures to build it.";
+
+    EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    EXPECT_EQ(frontend.notices, std::vector<std::string>{refusal});
+
+    frontend.notices.clear();
+    BuildOptions options;
+    options.keepGoing = true;
+    const BuildAllResult result =
+        BuildAll(project, kProgramFolder, pictureFormats(), frontend, options);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.skippedPictures, 1u);
+    ASSERT_EQ(frontend.notices.size(), 1u);
+    EXPECT_THAT(frontend.notices[0], HasSubstr("\n" + refusal));
+    EXPECT_TRUE(fs::exists(destination() + "/thumb/tn_2.jpg")); // made from the picture
+
+    frontend.notices.clear();
+    project.settings().ResizePic = true;
+    EXPECT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    EXPECT_EQ(frontend.notices, std::vector<std::string>{});
+    EXPECT_EQ(probePictureFile(destination() + "/pic/pic2.jpg", pictureFormats()),
+              (PictureSize{600, 400}));
 }
 
 TEST(Placeholder, SaysWhatHappenedAtEverySize) {
