@@ -1,19 +1,25 @@
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "atomic_file.h"
 #include "imaging/jpeg_writer.h"
+#include "model/gallery_file_names.h"
 #include "model/picture_adding.h"
+#include "model/project_file.h"
 #include "model/style_list.h"
 #include "pipeline/build_all.h"
 #include "pipeline/build_lock.h"
 #include "pipeline/gallery_preview.h"
 #include "pipeline/placeholder.h"
+#include "project_error.h"
 #include "readers/picture_loader.h"
 #include "readers/reader_table.h"
 #include "support/link_check.h"
@@ -48,6 +54,17 @@ struct BuildAllTest : ::testing::Test {
         }
     }
     std::string destination() const { return scratch.folder() + "gallery"; }
+
+    // Every file below the gallery folder, by its path there.
+    std::vector<std::string> galleryFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(destination())) {
+            if (entry.is_regular_file()) {
+                files.push_back(fs::relative(entry.path(), destination()).string());
+            }
+        }
+        return files;
+    }
 
     static inline const std::string kProgramFolder = VELLUMAR_SOURCE_DATA_DIR "/";
     testing::ScratchFolder scratch;
@@ -163,6 +180,13 @@ TEST_F(BuildAllTest, OutputNamesThatLeaveTheGalleryAreRefusedBeforeAnythingIsWri
               "The setting ThumbPrefix must be part of a plain file name, not ../../escaped_.");
     EXPECT_EQ(refusal("ThumbSuffix", "/../../x"),
               "The setting ThumbSuffix must be part of a plain file name, not /../../x.");
+    // Names that are no UTF-8 text: a Latin-1 letter, a lone byte, an overlong "/".
+    EXPECT_EQ(refusal("IdxFileName", "caf\xE9.htm"),
+              "The setting IdxFileName must be UTF-8 text, not caf\\xE9.htm.");
+    EXPECT_EQ(refusal("ThumbPrefix", "tn_\xFF"),
+              "The setting ThumbPrefix must be UTF-8 text, not tn_\\xFF.");
+    EXPECT_EQ(refusal("ThumbSuffix", "\xC0\xAF"),
+              "The setting ThumbSuffix must be UTF-8 text, not \\xC0\\xAF.");
     // Not even a missing destination is created.
     project.settings().DestFolder = destination + "/new";
     EXPECT_FALSE(refusal("IdxFileName", "a/b.htm").empty());
@@ -314,6 +338,79 @@ TEST_F(BuildAllTest, KeepingGoingPutsPlaceholdersForUnreadablePicturesAndNamesTh
     EXPECT_THAT(frontend.notices[0], ::testing::HasSubstr(second));
 }
 
+// A shared or downloaded project file may name any file of the computer as a button or a
+// background: the build refuses it before it writes anything, so nothing private is
+// published, and names the file.
+TEST_F(BuildAllTest, AProjectFileCannotPublishPrivateFiles) {
+    addPictures(2);
+    fs::create_directories(destination());
+    project.settings().DestFolder = destination();
+    project.settings().Overwrite = OverwriteMode::Overwrite;
+    const std::string key = scratch.folder() + "home/.ssh/id_ed25519";
+    const std::string notes = scratch.folder() + "home/notes.jpg";
+    for (const std::string& file : {key, notes}) {
+        testing::writeFile(file, "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk=\n");
+    }
+    const std::string shared = projectText(project.pictures(), project.settings(), "shared.vlm");
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"IdxNavFirstFile", key}, {"PageNavIndexFile", key}, {"IdxPageBGPic", notes},
+        {"ThumbTableBGPic", key}, {"PageBGPic", notes},
+    };
+    for (const auto& [setting, file] : hostile) {
+        SCOPED_TRACE(setting);
+        std::string text = shared;
+        const std::size_t line = text.find("\n" + setting + "=") + 1;
+        text.replace(line, text.find('\r', line) - line, setting + "=" + file);
+        const std::string path = scratch.folder() + "shared.vlm";
+        testing::writeFile(path, text);
+        ASSERT_TRUE(project.open(path, listStyles(kProgramFolder), frontend, pictureFormats()));
+        frontend.notices.clear();
+
+        EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+        const std::string use =
+            setting.ends_with("File") ? " as a button image" : " as a background picture";
+        EXPECT_EQ(frontend.notices,
+                  std::vector<std::string>{"Cannot use " + file + use + ": it is not a picture"});
+        EXPECT_TRUE(fs::is_empty(destination()));
+    }
+}
+
+// libjpeg writes at most 65,500 pixels on a side: a wider picture can make a thumbnail and a
+// resized large picture, but not a large picture of its own size.
+TEST_F(BuildAllTest, APictureWiderThanAJpegSideMakesNoOwnSizeLargePictureAndIsNamed) {
+    addPictures(1);
+    const std::string wide = scratch.folder() + "photos/panorama.pgm";
+    testing::writeFile(wide, "P5\n65520 2\n255\n" + std::string(65520 * 2, '\x80'));
+    ASSERT_TRUE(AddPic(project.pictures(), wide, frontend, pictureFormats()));
+    project.settings().DestFolder = destination();
+    project.settings().Overwrite = OverwriteMode::Overwrite;
+    fs::create_directories(destination());
+    const std::string refusal = "Cannot make the large picture of " + wide +
+                                ": the picture is 65520 x 2 pixels, but a JPEG side holds at "
+                                "most 65500 pixels. Resize the large pictures to build it.";
+
+    EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    EXPECT_EQ(frontend.notices, std::vector<std::string>{refusal});
+
+    frontend.notices.clear();
+    BuildOptions options;
+    options.keepGoing = true;
+    const BuildAllResult result =
+        BuildAll(project, kProgramFolder, pictureFormats(), frontend, options);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.skippedPictures, 1u);
+    ASSERT_EQ(frontend.notices.size(), 1u);
+    EXPECT_THAT(frontend.notices[0], HasSubstr("\n" + refusal));
+    EXPECT_TRUE(fs::exists(destination() + "/thumb/tn_2.jpg")); // made from the picture
+
+    frontend.notices.clear();
+    project.settings().ResizePic = true;
+    EXPECT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    EXPECT_EQ(frontend.notices, std::vector<std::string>{});
+    EXPECT_EQ(probePictureFile(destination() + "/pic/pic2.jpg", pictureFormats()),
+              (PictureSize{600, 1})); // kept in proportion inside 600 x 400
+}
+
 TEST(Placeholder, SaysWhatHappenedAtEverySize) {
     const Bitmap large = placeholderBitmap(600, 450);
     const Bitmap tiny = placeholderBitmap(3, 3);
@@ -353,6 +450,14 @@ TEST_F(BuildAllTest, PreviewCoversTheFirstIndexPageAndStartsClean) {
     EXPECT_TRUE(fs::is_directory(programFolder + "preview/own"));
     EXPECT_EQ(testing::brokenGalleryLinks(programFolder + "preview"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(destination()));
+    EXPECT_FALSE(fs::exists(programFolder + "preview/" + std::string(kBuildLockFileName)));
+
+    // The preview folder has its lock as a gallery folder has.
+    frontend = {};
+    const BuildLock running(programFolder + "preview/", "the preview of trip.vlm");
+    EXPECT_FALSE(buildPreview(project, programFolder, pictureFormats(), frontend));
+    ASSERT_EQ(frontend.notices.size(), 1u);
+    EXPECT_THAT(frontend.notices.front(), HasSubstr("the preview of trip.vlm (process "));
 }
 
 TEST_F(BuildAllTest, PreviewMovesToTheCacheWhenTheProgramFolderIsReadOnly) {
@@ -427,7 +532,6 @@ TEST_F(BuildAllTest, AStoppedBuildSaysSoAndWritesNoPages) {
 }
 
 TEST_F(BuildAllTest, ASecondBuildIntoTheSameFolderIsRefusedWhileTheFirstRuns) {
-    ::setenv("XDG_CACHE_HOME", (scratch.folder() + "cache").c_str(), 1);
     addPictures(1);
     project.settings().DestFolder = destination();
     fs::create_directories(destination());
@@ -440,7 +544,127 @@ TEST_F(BuildAllTest, ASecondBuildIntoTheSameFolderIsRefusedWhileTheFirstRuns) {
         EXPECT_FALSE(fs::exists(destination() + "/thumb"));
     }
     EXPECT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
-    ::unsetenv("XDG_CACHE_HOME");
+}
+
+// Checks, at every status of an Always-overwrite rebuild and after it ends early, that the
+// folder holds a whole gallery: each file of the earlier one is there, and every link of
+// every page leads to a file.
+TEST_F(BuildAllTest, AlwaysOverwriteLeavesAWholeGalleryAtEveryStep) {
+    addPictures(6);
+    GallerySettings& settings = project.settings();
+    settings.DestFolder = destination();
+    settings.Overwrite = OverwriteMode::Overwrite;
+    settings.ThumbTableCol = "2";
+    settings.ThumbTableRow = "2";
+    fs::create_directories(destination());
+    ASSERT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    const std::vector<std::string> earlier = galleryFiles();
+    ASSERT_THAT(earlier, ::testing::Contains("index2.htm"));
+
+    // The new gallery has four pictures, so one index page and two of everything else fewer,
+    // and thumbnails of another size, so that every one is written again.
+    project.pictures().remove(6);
+    project.pictures().remove(5);
+    settings.ThumbWidth.value = "90";
+    const auto expectWhole = [&](const std::string& when) {
+        EXPECT_THAT(testing::brokenGalleryLinks(destination()), ::testing::IsEmpty()) << when;
+        for (const std::string& file : earlier) {
+            EXPECT_TRUE(fs::exists(destination() + "/" + file)) << when << ": " << file;
+        }
+    };
+    for (const char* stop :
+         {"Generating thumbnail file 3", "Generating large picture 1",
+          "Generating thumbnail HTML file index1.htm", "Generating picture page file page3.htm"}) {
+        frontend = {};
+        frontend.stopAfterStatus(stop);
+        EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+        expectWhole(std::string("stopped after ") + stop);
+    }
+    const std::string third = project.pictures().entry(3).file;
+    fs::rename(third, third + ".away");
+    frontend = {};
+    EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    expectWhole("failed at picture 3");
+    fs::rename(third + ".away", third);
+
+    frontend = {};
+    frontend.onStatus = [&](const std::string& status) { expectWhole("at " + status); };
+    ASSERT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    // Only now is what the new gallery lacks gone.
+    for (const char* gone : {"index2.htm", "thumb/tn_5.jpg", "thumb/tn_6.jpg", "pic/pic6.jpg",
+                             "picpage/page5.htm", "picpage/page6.htm"}) {
+        EXPECT_FALSE(fs::exists(destination() + "/" + gone)) << gone;
+    }
+    EXPECT_THAT(testing::brokenGalleryLinks(destination()), ::testing::IsEmpty());
+}
+
+// A larger gallery cannot link every new page before it is written, but every page's
+// pictures are there at every step.
+TEST_F(BuildAllTest, AGrowingGalleryShowsEveryPictureAtEveryStep) {
+    addPictures(2);
+    GallerySettings& settings = project.settings();
+    settings.DestFolder = destination();
+    settings.Overwrite = OverwriteMode::Overwrite;
+    fs::create_directories(destination());
+    ASSERT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    addPictures(3);
+    frontend.onStatus = [&](const std::string& status) {
+        for (const std::string& broken : testing::brokenGalleryLinks(destination())) {
+            EXPECT_FALSE(broken.ends_with(".jpg") || broken.ends_with(".gif") ||
+                         broken.ends_with(".css"))
+                << "at " << status << ": " << broken;
+        }
+    };
+    ASSERT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    EXPECT_THAT(testing::brokenGalleryLinks(destination()), ::testing::IsEmpty());
+}
+
+// The lock is a file in the gallery folder, so it holds for a build of another user or with
+// another home folder; a holder that is killed leaves a file that stops nobody.
+TEST_F(BuildAllTest, TheBuildLockHoldsForAProcessWithAnotherHome) {
+    addPictures(1);
+    project.settings().DestFolder = destination();
+    fs::create_directories(destination());
+    const std::string lockFile = destination() + "/" + std::string(kBuildLockFileName);
+    int taken[2];
+    int release[2];
+    ASSERT_EQ(::pipe(taken), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::setenv("HOME", (scratch.folder() + "other-home").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (scratch.folder() + "other-home/.cache").c_str(), 1);
+        try {
+            const BuildLock lock(destination() + "/", "the build of trip.vlm");
+            char byte = 'x';
+            if (::write(taken[1], &byte, 1) == 1) {
+                [[maybe_unused]] const ssize_t got = ::read(release[0], &byte, 1);
+            }
+        } catch (const ProjectError&) {
+        }
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+    {
+        const testing::ScopedHome ownHome(scratch.folder() + "own-home");
+        EXPECT_FALSE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+        ASSERT_EQ(frontend.notices.size(), 1u);
+        EXPECT_EQ(frontend.notices.front(),
+                  "Cannot build into " + destination() + "/: the build of trip.vlm (process " +
+                      std::to_string(holder) +
+                      ") is writing into it. Wait until it ends, or stop it.");
+        EXPECT_FALSE(fs::exists(destination() + "/thumb"));
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    for (const int descriptor : {taken[0], taken[1], release[0], release[1]}) {
+        ::close(descriptor);
+    }
+    EXPECT_TRUE(fs::exists(lockFile));
+    EXPECT_TRUE(BuildAll(project, kProgramFolder, pictureFormats(), frontend));
+    EXPECT_FALSE(fs::exists(lockFile)); // removed by the build that held it last
+    EXPECT_THAT(galleryFiles(), Not(::testing::Contains(::testing::HasSubstr(".lock"))));
 }
 
 } // namespace
